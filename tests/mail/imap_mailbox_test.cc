@@ -1,0 +1,220 @@
+// An IMAP folder read through libcurl: against a real Dovecot that the test fills
+// (search filters, fetching by UID, the certificate, the login, a folder that
+// changes), and against a hostile server that stalls, closes or answers nonsense.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mail/imap_mailbox.h"
+#include "mail/imap_servers.h"
+#include "test_util.h"
+
+namespace tabulon {
+namespace {
+
+using test::DovecotServer;
+using test::HostileImapServer;
+
+constexpr long kDay = 86400;
+constexpr long kDecember1 = 1796126400;  // 2026-12-01 12:00 UTC
+
+std::string mail(const std::string& from, const std::string& subject, const std::string& body) {
+    return "From: " + from + "\r\nSubject: " + subject + "\r\n\r\n" + body;
+}
+
+bool printable(const std::string& text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
+class ImapMailboxTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string problem = test::makeCertificate(dir);
+        if (!problem.empty()) GTEST_SKIP() << problem;
+    }
+
+    // Opens `url` as the user with `password`, trusting the test's certificate
+    // when `trusted`. The timeouts are long where the server is meant to answer.
+    Status open(const std::string& url, const std::string& password, bool trusted = true,
+                long connectSeconds = 60, long stallSeconds = 60) {
+        ImapAccount account;
+        account.url = url;
+        account.password = password;
+        if (trusted) account.caFile = dir.file("cert.pem");
+        account.connectSeconds = connectSeconds;
+        account.stallSeconds = stallSeconds;
+        return ImapMailbox::open(account, &mailbox);
+    }
+
+    // Every message `uids` names, in the order fetched.
+    Status fetchAll(const std::vector<uint64_t>& uids, std::vector<std::string>* messages) {
+        return mailbox->fetch(uids, [&](uint64_t, std::string_view message) {
+            messages->emplace_back(message);
+            return Status::Ok();
+        });
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<ImapMailbox> mailbox;
+};
+
+TEST_F(ImapMailboxTest, DovecotSearchesAndFetchesByUid) {
+    DovecotServer server(dir);
+    if (!server.unavailable().empty()) GTEST_SKIP() << server.unavailable();
+    server.deliver(mail("Ann <ann@shop.example>", "Order 1", "Name: Ann\r\n"), kDecember1);
+    server.deliver(mail("bo@other.example", "Question", "Name: Bo\r\n"), kDecember1 + 2 * kDay);
+    server.deliver(mail("Ann <ann@shop.example>", "New order 2", "Name: Cai\r\n"),
+                   kDecember1 + 5 * kDay);
+    server.deliver(mail("x@shop.example", "Bestellung \xc3\xbc", "Name: D\r\n"),
+                   kDecember1 + 6 * kDay);
+    ASSERT_TRUE(open(server.url(), DovecotServer::kPassword).ok());
+    EXPECT_NE(mailbox->uidValidity(), 0u);
+    struct Case {
+        ImapSearch search;
+        std::vector<uint64_t> uids;
+    };
+    // clang-format off
+    for (const Case& c : {
+             Case{{}, {1, 2, 3, 4}},
+             Case{{"ORDER", "", ""}, {1, 3}},
+             Case{{"", "ann@shop", ""}, {1, 3}},
+             Case{{"", "", "2026-12-04"}, {3, 4}},
+             Case{{"order", "ann", "2026-12-02"}, {3}},
+             Case{{"\xc3\xbc", "", ""}, {4}},
+             Case{{"a \"quoted\" \\ word", "", ""}, {}},
+         }) {
+        // clang-format on
+        std::vector<uint64_t> uids;
+        Status status = mailbox->search(c.search, &uids);
+        ASSERT_TRUE(status.ok()) << status.message();
+        EXPECT_EQ(uids, c.uids) << c.search.subject << "|" << c.search.from << "|"
+                                << c.search.since;
+    }
+    std::vector<std::string> messages;
+    ASSERT_TRUE(fetchAll({3, 1}, &messages).ok());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "From: Ann <ann@shop.example>\nSubject: New order 2\n\nName: Cai\n");
+    EXPECT_EQ(messages[1].substr(messages[1].size() - 10), "Name: Ann\n");
+
+    // Reading a message leaves it unread.
+    ImapSearch unread;
+    unread.unread = true;
+    std::vector<uint64_t> uids;
+    ASSERT_TRUE(mailbox->search(unread, &uids).ok());
+    EXPECT_EQ(uids, (std::vector<uint64_t>{1, 2, 3, 4}));
+
+    // A UID the folder does not hold (a message deleted since the search).
+    Status gone = fetchAll({9}, &messages);
+    EXPECT_NE(gone.message().find("a message went away"), std::string::npos) << gone.message();
+}
+
+TEST_F(ImapMailboxTest, DovecotRefusalsNameTheServer) {
+    DovecotServer server(dir);
+    if (!server.unavailable().empty()) GTEST_SKIP() << server.unavailable();
+    server.deliver(mail("a@b.example", "x", "y\r\n"), kDecember1);
+    struct Case {
+        std::string url;
+        const char* password;
+        bool trusted;
+        const char* says;
+    };
+    std::string start = "Cannot read mail from 127.0.0.1:";
+    for (const Case& c : {
+             Case{server.url(), "wrong", true, "refused the login of \"tab\""},
+             Case{server.url(), DovecotServer::kPassword, false, "certificate is not trusted"},
+             Case{server.url("Nothing"), DovecotServer::kPassword, true,
+                  "refused opening the folder \"Nothing\""},
+         }) {
+        Status status = open(c.url, c.password, c.trusted);
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.message().rfind(start, 0), 0u) << status.message();
+        EXPECT_NE(status.message().find(c.says), std::string::npos) << status.message();
+    }
+}
+
+TEST(ImapAddress, WhatIsRefused) {
+    struct Case {
+        const char* url;
+        const char* says;  // "" when the address is taken
+    };
+    for (const Case& c : {
+             Case{"imaps://ann%40shop.example@mail.example:1993/Orders%2F2026", ""},
+             Case{"imap://ann@mail.example/INBOX", ""},
+             Case{"imaps://ann:secret@mail.example/INBOX", "a password does not go"},
+             Case{"imaps://mail.example/INBOX", "the user is missing"},
+             Case{"imaps://ann@mail.example/", "name one folder"},
+             Case{"imaps://ann@mail.example/INBOX;UID=3", "name one folder"},
+             Case{"imaps://ann@mail.example/IN%0D%0ABOX", "name one folder"},
+             Case{"https://ann@mail.example/INBOX", "not an imaps:// address"},
+         }) {
+        ImapAddress address;
+        Status status = parseImapAddress(c.url, &address);
+        if (*c.says == '\0') {
+            EXPECT_TRUE(status.ok()) << c.url << ": " << status.message();
+        } else {
+            EXPECT_NE(status.message().find(c.says), std::string::npos) << status.message();
+        }
+    }
+    ImapAddress address;
+    ASSERT_TRUE(
+        parseImapAddress("imaps://ann%40shop.example@mail.example:1993/Orders%2F2026", &address)
+            .ok());
+    EXPECT_EQ(address.user, "ann@shop.example");
+    EXPECT_EQ(address.host, "mail.example:1993");
+    EXPECT_EQ(address.folder, "Orders/2026");
+}
+
+TEST_F(ImapMailboxTest, HostileServerEndsInOneLineOfPrintableText) {
+    if (::access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "python3 is not installed";
+    struct Case {
+        const char* behaviour;
+        long connectSeconds;  // the greeting is part of connecting
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{"stall-greeting", 3, "stopped answering while opening the folder"},
+             Case{"stall-fetch", 60, "stopped answering while fetching a message"},
+             Case{"close-fetch", 60, "the connection failed while fetching a message"},
+             Case{"huge-literal", 60, "the server offered 2199023255552 bytes"},
+             Case{"garbage-search", 60, "reading the search's reply"},
+             Case{"garbage-status", 60, "reading the folder's UIDVALIDITY"},
+             Case{"no-starttls", 60, "does not offer STARTTLS"},
+         }) {
+        HostileImapServer server(dir, c.behaviour);
+        ASSERT_EQ(server.unavailable(), "");
+        mailbox.reset();
+        Status status = open(server.url(), "pw", true, c.connectSeconds, 3);
+        std::vector<uint64_t> uids;
+        if (status.ok()) status = mailbox->search({}, &uids);
+        std::vector<std::string> messages;
+        if (status.ok()) status = fetchAll(uids, &messages);
+        ASSERT_FALSE(status.ok()) << c.behaviour;
+        EXPECT_TRUE(messages.empty()) << c.behaviour;
+        EXPECT_NE(status.message().find(c.says), std::string::npos)
+            << c.behaviour << ": " << status.message();
+        EXPECT_TRUE(printable(status.message())) << status.message();
+    }
+}
+
+// Search replies far longer than libcurl's usual buffer arrive whole.
+TEST_F(ImapMailboxTest, LongSearchRepliesArriveWhole) {
+    HostileImapServer server(dir, "many-uids");
+    ASSERT_EQ(server.unavailable(), "");
+    ASSERT_TRUE(open(server.url(), "pw").ok());
+    std::vector<uint64_t> uids;
+    Status status = mailbox->search({}, &uids);
+    ASSERT_TRUE(status.ok()) << status.message();
+    ASSERT_EQ(uids.size(), 40000u);
+    EXPECT_EQ(uids.front(), 1u);
+    EXPECT_EQ(uids.back(), 40000u);
+}
+
+}  // namespace
+}  // namespace tabulon

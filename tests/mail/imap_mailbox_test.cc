@@ -139,14 +139,15 @@ TEST_F(ImapMailboxTest, DovecotRefusalsNameTheServer) {
     }
 }
 
-TEST(ImapAddress, WhatIsRefused) {
+TEST(ImapAddress, WhatIsTakenAndWhatIsRefused) {
     struct Case {
         const char* url;
-        const char* says;  // "" when the address is taken
+        const char* says;  // user, host and folder when taken, else the refusal
     };
     for (const Case& c : {
-             Case{"imaps://ann%40shop.example@mail.example:1993/Orders%2F2026", ""},
-             Case{"imap://ann@mail.example/INBOX", ""},
+             Case{"imaps://ann%40shop.example@mail.example:1993/Orders%2F2026",
+                  "ann@shop.example|mail.example:1993|Orders/2026"},
+             Case{"imap://ann@mail.example/INBOX", "ann|mail.example|INBOX"},
              Case{"imaps://ann:secret@mail.example/INBOX", "a password does not go"},
              Case{"imaps://mail.example/INBOX", "the user is missing"},
              Case{"imaps://ann@mail.example/", "name one folder"},
@@ -154,21 +155,11 @@ TEST(ImapAddress, WhatIsRefused) {
              Case{"imaps://ann@mail.example/IN%0D%0ABOX", "name one folder"},
              Case{"https://ann@mail.example/INBOX", "not an imaps:// address"},
          }) {
-        ImapAddress address;
-        Status status = parseImapAddress(c.url, &address);
-        if (*c.says == '\0') {
-            EXPECT_TRUE(status.ok()) << c.url << ": " << status.message();
-        } else {
-            EXPECT_NE(status.message().find(c.says), std::string::npos) << status.message();
-        }
+        ImapAddress a;
+        Status status = parseImapAddress(c.url, &a);
+        std::string got = status.ok() ? a.user + "|" + a.host + "|" + a.folder : status.message();
+        EXPECT_NE(got.find(c.says), std::string::npos) << c.url << ": " << got;
     }
-    ImapAddress address;
-    ASSERT_TRUE(
-        parseImapAddress("imaps://ann%40shop.example@mail.example:1993/Orders%2F2026", &address)
-            .ok());
-    EXPECT_EQ(address.user, "ann@shop.example");
-    EXPECT_EQ(address.host, "mail.example:1993");
-    EXPECT_EQ(address.folder, "Orders/2026");
 }
 
 TEST_F(ImapMailboxTest, HostileServerEndsInOneLineOfPrintableText) {
